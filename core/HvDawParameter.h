@@ -15,8 +15,9 @@ namespace juce
     It carries a textual id ("p" and the id) only because LV2 names its ports by it; VST3
     and the other formats address it by index.
 
-    Host changes arrive on any thread, are stored atomically and reach the manager later, on
-    the message thread, through the manager's hand-over. The manager's changes and gestures go
+    Host changes arrive on any thread and are stored atomically, here and in the manager's
+    store; the manager's listeners hear of them later, on the message thread, through its
+    hand-over. The manager's changes and gestures go
     on to the host, except the values the host restored itself: it has those already.
 
     The host's processor owns it and may destroy it on the host's thread; it keeps no work of

@@ -320,11 +320,22 @@ void HvParamsManager::detachHostParameters()
 
 void HvParamsManager::handOverHostChange (int id)
 {
-    if (auto* param = findParam (id))
+    auto* param = findParam (id);
+    if (param == nullptr)
+        return;
+
+    // Stored at once: the host's next call (a save, a restore) may come before the message
+    // thread runs, and must see what the host has set. The host is inside a call on its
+    // parameter here, so the parameter exists; its value is read again so that a newer one the
+    // message thread gave it meanwhile is not overwritten by an older one.
+    if (param->hostParameter != nullptr)
     {
-        param->hostChangeWaiting.store (true);
-        triggerAsyncUpdate();
+        const WriteSequence::ScopedWrite write (writeSequence);
+        param->value.store (param->hostParameter->getHostValue());
     }
+
+    param->hostChangeWaiting.store (true);
+    triggerAsyncUpdate();
 }
 
 void HvParamsManager::handleAsyncUpdate()

@@ -22,7 +22,8 @@ class HvDawParameter;
     and listeners belong to the message thread: other threads hand their values over through
     HvDawParameter and ThreadBarierNonAutomatableParameter. Any thread may read the stored
     values, each whole and all together from one moment (takeSnapshot), without a lock; a host's
-    restore stores its parameters from its own thread (storeRestoredValues).
+    change and a host's restore store their parameters from the host's thread (handOverHostChange,
+    storeRestoredValues).
 
     The host parameters are owned by the host's processor, which may be destroyed on the host's
     thread while this store lives on until the message thread lets it go: every call from here
@@ -216,8 +217,9 @@ public:
         storing anything. */
     void notifyStoredValue (AutomatableParamListener* source, int id);
 
-    /** Any thread: the host changed the host parameter of the id; its value reaches the store
-        later, from the message thread, with the host parameter as the source. */
+    /** Any thread: the host changed the host parameter of the id. Its value is stored at once,
+        so that a save or a restore made before the message thread runs sees it; the listeners
+        are told later, on the message thread, with the host parameter as the source. */
     void handOverHostChange (int id);
 
     /** Any thread, before the host parameters are destroyed: nothing here calls them

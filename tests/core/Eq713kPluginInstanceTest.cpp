@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -182,6 +183,120 @@ TEST (Eq713kPluginInstanceTest, BuiltUsedAndDestroyedOnAHostThreadWhileTheMessag
     EXPECT_TRUE (testing_support::pumpUntil ([&done] { return done.load(); }, 60000));
     host.join();
     testing_support::pumpPendingMessages();
+}
+
+/** What a host's save holds for each parameter, by id; -1 for one it does not hold. */
+std::vector<float> savedParameters (const Eq713kPluginInstance& instance, const juce::MemoryBlock& block)
+{
+    const auto read = StateFormat::read (block.getData(), block.getSize(), instance.getProductManager().takeSnapshot());
+    std::vector<float> values ((size_t) ParamData::NUM_PARAMS, -1.0f);
+
+    for (const auto& [id, value] : read.parameters)
+        if (juce::isPositiveAndBelow (id, ParamData::NUM_PARAMS))
+            values[(size_t) id] = value;
+
+    return values;
+}
+
+/** A value for every parameter, none of them its default nor the other set's. */
+std::vector<float> hostValues (float offset)
+{
+    std::vector<float> values;
+    for (int id = 0; id < ParamData::NUM_PARAMS; ++id)
+        values.push_back (offset + 0.04f * (float) id);
+    return values;
+}
+
+void setAsTheHost (Eq713kPluginInstance& instance, const std::vector<float>& values)
+{
+    for (int id = 0; id < ParamData::NUM_PARAMS; ++id)
+        instance.getParameters()[id]->setValue (values[(size_t) id]);
+}
+
+template <typename Call>
+void onAnotherThread (Call&& call)
+{
+    std::thread thread (std::forward<Call> (call));
+    thread.join();
+}
+
+// The host's calls follow each other with no message-thread callback in between, as in a
+// host's preset save, a session script or a wrapper that hands queued changes over inside its
+// save: what the host set is in force for its next call all the same.
+TEST (Eq713kPluginInstanceTest, ASaveHoldsEveryValueTheHostSetBeforeItWhateverTheThreads)
+{
+    struct CallOrder
+    {
+        const char* name;
+        std::function<std::vector<float> (Eq713kPluginInstance&)> savedAfterSetting; // sets hostValues (0.1f)
+    };
+
+    const auto wanted = hostValues (0.1f);
+
+    const CallOrder orders[] {
+        { "each parameter set, then saved, on the message thread", [&] (Eq713kPluginInstance& instance)
+          {
+              std::vector<float> saved;
+              for (int id = 0; id < ParamData::NUM_PARAMS; ++id)
+              {
+                  instance.getParameters()[id]->setValue (wanted[(size_t) id]);
+                  saved.push_back (savedParameters (instance, testing_support::stateOf (instance))[(size_t) id]);
+              }
+              return saved;
+          } },
+        { "set on the audio thread, then saved on another host thread", [&] (Eq713kPluginInstance& instance)
+          {
+              onAnotherThread ([&] { setAsTheHost (instance, wanted); });
+              juce::MemoryBlock block;
+              onAnotherThread ([&] { block = testing_support::stateOf (instance); });
+              return savedParameters (instance, block);
+          } },
+        { "set, saved, set again, the save restored", [&] (Eq713kPluginInstance& instance)
+          {
+              setAsTheHost (instance, wanted);
+              const auto block = testing_support::stateOf (instance);
+              setAsTheHost (instance, hostValues (0.2f));
+              testing_support::restore (instance, block);
+              return savedParameters (instance, testing_support::stateOf (instance));
+          } },
+        { "all set, then one save", [&] (Eq713kPluginInstance& instance)
+          {
+              setAsTheHost (instance, wanted);
+              return savedParameters (instance, testing_support::stateOf (instance));
+          } },
+    };
+
+    for (const auto& order : orders)
+    {
+        SCOPED_TRACE (order.name);
+        Eq713kPluginInstance instance;
+
+        EXPECT_EQ (order.savedAfterSetting (instance), wanted);
+
+        // The message thread then hands the changes to the store's listeners: nothing changes.
+        testing_support::pumpPendingMessages();
+        EXPECT_EQ (testing_support::parametersOf (instance), wanted);
+        EXPECT_EQ (savedParameters (instance, testing_support::stateOf (instance)), wanted);
+    }
+}
+
+TEST (Eq713kPluginInstanceTest, ARestoreRightAfterTheHostLinkedTheChannelsCopiesNoChannel)
+{
+    Eq713kPluginInstance instance;
+    auto& manager = instance.getProductManager();
+    manager.setParamValue (nullptr, ParamData::CHANNEL, 1.0f);
+    manager.setParamValue (nullptr, ParamData::LO_BOOST_1, 0.2f);
+    manager.setParamValue (nullptr, ParamData::LO_BOOST_2, 0.7f);
+    testing_support::pumpPendingMessages();
+
+    // The host links the channels, which copies none, and restores a state that says so too.
+    instance.getParameters()[ParamData::CHANNEL]->setValue (0.0f);
+    testing_support::restore (instance, testing_support::blockOf (testing_support::stateTree ({ testing_support::param (0.0f) })));
+    testing_support::pumpPendingMessages();
+
+    EXPECT_EQ (manager.getParamValue (ParamData::CHANNEL), 0.0f);
+    EXPECT_EQ (manager.getParamValue (ParamData::LO_BOOST_1), 0.2f);
+    EXPECT_EQ (manager.getParamValue (ParamData::LO_BOOST_2), 0.7f);
 }
 
 /** A state in "DUAL MONO" with every control at the value. */

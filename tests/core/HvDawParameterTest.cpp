@@ -64,8 +64,10 @@ TEST_F (HvDawParameterTest, HostChangesFromAnotherThreadCollapseIntoOneChangeOnT
     });
     hostThread.join();
 
+    // The store holds the host's latest value at once, for the host's next call; the
+    // listeners hear of it on the message thread.
     EXPECT_TRUE (recorder.changes.empty());
-    EXPECT_FLOAT_EQ (manager.getParamValue (0), 0.25f);
+    EXPECT_FLOAT_EQ (manager.getParamValue (0), 0.7f);
 
     testing_support::pumpPendingMessages();
 

@@ -5,6 +5,7 @@
 //                   [--lv2 <bundle.lv2> --lv2-uri <uri>]
 //   Eq713kHostCheck --editor [--screenshots <folder>] [--vst3 <bundle.vst3>]
 //                   [--lv2 <bundle.lv2> --lv2-uri <uri>]
+//   Eq713kHostCheck --together --vst3 <bundle.vst3> --lv2 <bundle.lv2> --lv2-uri <uri>
 //
 // Exits with 0 when every enforced check passes. Without --expect-parameters the parameter check
 // still runs and prints its result, but does not fail the run; without --expect-state the check
@@ -14,6 +15,9 @@
 // display: JUCE's hosting embeds the plug-in's own X window in the host's (through XEmbed for
 // both formats), which cannot be made without one. What the editor shows is read from the
 // screen; --screenshots keeps pictures of it.
+//
+// With --together it loads the given formats into this one process, VST3 first, as a host that
+// loads both does, and checks only that each restores the states it is given.
 
 #include "support/MessagePump.h"
 #include "support/xserver/ScreenImage.h"
@@ -26,6 +30,7 @@
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 #undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -34,6 +39,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace
@@ -248,7 +254,7 @@ Problems checkParameters (FormatUnderTest& f, juce::AudioPluginInstance& instanc
 /** The program names a VST3 host reads from the plug-in's unit information. (JUCE's hosting
     lists programs only through a program-change parameter, which a plug-in with a single
     program does not have, so the list is read here directly.) */
-juce::StringArray vst3ProgramNames (juce::AudioPluginInstance& instance, Problems& problems)
+Steinberg::Vst::IComponent* vst3Component (juce::AudioPluginInstance& instance)
 {
     struct ComponentFinder : juce::ExtensionsVisitor
     {
@@ -257,11 +263,17 @@ juce::StringArray vst3ProgramNames (juce::AudioPluginInstance& instance, Problem
     } finder;
 
     instance.getExtensions (finder);
+    return finder.component;
+}
+
+juce::StringArray vst3ProgramNames (juce::AudioPluginInstance& instance, Problems& problems)
+{
+    auto* component = vst3Component (instance);
     juce::StringArray names;
 
     Steinberg::Vst::IUnitInfo* unitInfo = nullptr;
-    if (finder.component == nullptr
-        || finder.component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &unitInfo) != Steinberg::kResultOk
+    if (component == nullptr
+        || component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &unitInfo) != Steinberg::kResultOk
         || unitInfo == nullptr)
     {
         problems.add ("the plug-in offers no unit information, where a host reads its programs");
@@ -519,6 +531,195 @@ StateResults checkState (FormatUnderTest& f, juce::AudioPluginInstance& source, 
     return results;
 }
 
+//==============================================================================
+// A host's calls in the orders hosts make them, through the VST3 wrapper, each right after the
+// other with no time for the plug-in's message thread in between: a host's preset save, a
+// session script, a host that sets a value from its audio thread and saves from another. The
+// state is read and written through the plug-in's component, as a host does, on the host's
+// threads.
+
+juce::MemoryBlock componentState (Steinberg::Vst::IComponent& component)
+{
+    Steinberg::MemoryStream stream;
+    if (component.getState (&stream) != Steinberg::kResultOk)
+        return {};
+
+    return { stream.getData(), (size_t) stream.getSize() };
+}
+
+void setComponentState (Steinberg::Vst::IComponent& component, const juce::MemoryBlock& block)
+{
+    Steinberg::MemoryStream stream (const_cast<void*> (block.getData()), (Steinberg::TSize) block.getSize());
+    component.setState (&stream);
+}
+
+/** The parameter values the plug-in's state block holds (it starts the component's state),
+    by id; -1 for one it does not hold. */
+std::vector<float> parameterValuesIn (const juce::MemoryBlock& block)
+{
+    std::vector<float> values ((size_t) numExpectedParameters, -1.0f);
+    const auto tree = juce::ValueTree::readFromData (block.getData(), block.getSize());
+
+    for (const auto& param : tree.getChildWithName ("PRESET"))
+        if (const int id = param["PARAM_ID"]; param.hasType ("PARAM") && juce::isPositiveAndBelow (id, numExpectedParameters))
+            values[(size_t) id] = (float) (double) param["VALUE"];
+
+    return values;
+}
+
+/** A value for every parameter, none of them its default nor another offset's. */
+std::vector<float> valuesToSet (float offset)
+{
+    std::vector<float> values;
+    for (int id = 0; id < numExpectedParameters; ++id)
+        values.push_back (offset + 0.04f * (float) id);
+    return values;
+}
+
+struct HostCalls
+{
+    juce::AudioPluginInstance& instance;
+    Steinberg::Vst::IComponent& component;
+    std::vector<juce::AudioProcessorParameter*> parameters; // by id
+
+    void set (const std::vector<float>& values)
+    {
+        for (size_t id = 0; id < parameters.size(); ++id)
+            parameters[id]->setValue (values[id]);
+    }
+
+    std::vector<float> saved() { return parameterValuesIn (componentState (component)); }
+};
+
+template <typename Call>
+void onAnotherThread (Call&& call)
+{
+    std::thread thread (std::forward<Call> (call));
+    thread.join();
+}
+
+Problems checkHostCallOrders (FormatUnderTest& f)
+{
+    struct CallOrder
+    {
+        const char* name;
+        std::function<std::vector<float> (HostCalls&, const std::vector<float>& wanted)> savedAfterSetting;
+    };
+
+    const CallOrder orders[] {
+        { "each parameter set, then saved, on the message thread", [] (HostCalls& host, const std::vector<float>& wanted)
+          {
+              std::vector<float> saved;
+              for (size_t id = 0; id < wanted.size(); ++id)
+              {
+                  host.parameters[id]->setValue (wanted[id]);
+                  saved.push_back (host.saved()[id]);
+              }
+              return saved;
+          } },
+        { "set on the audio thread, then saved on another host thread", [] (HostCalls& host, const std::vector<float>& wanted)
+          {
+              // The hosting side queues a change made off the message thread for the next block.
+              onAnotherThread ([&] { host.set (wanted); processSilence (host.instance); });
+              std::vector<float> saved;
+              onAnotherThread ([&] { saved = host.saved(); });
+              return saved;
+          } },
+        { "set, saved, set again, the save restored", [] (HostCalls& host, const std::vector<float>& wanted)
+          {
+              host.set (wanted);
+              const auto block = componentState (host.component);
+              host.set (valuesToSet (0.2f));
+              setComponentState (host.component, block);
+              return host.saved();
+          } },
+        { "all set, then one save", [] (HostCalls& host, const std::vector<float>& wanted)
+          {
+              host.set (wanted);
+              return host.saved();
+          } },
+    };
+
+    Problems problems;
+    const auto wanted = valuesToSet (0.1f);
+
+    for (const auto& order : orders)
+    {
+        juce::String error;
+        auto instance = f.format->createInstanceFromDescription (*f.description, sampleRate, maxBlockSize, error);
+        auto* component = instance != nullptr ? vst3Component (*instance) : nullptr;
+
+        if (component == nullptr)
+        {
+            problems.add (juce::String (order.name) + ": cannot create an instance to call: " + error);
+            continue;
+        }
+
+        instance->prepareToPlay (sampleRate, maxBlockSize);
+        processSilence (*instance);
+        testing_support::pumpPendingMessages();
+
+        HostCalls host { *instance, *component, {} };
+        for (int id = 0; id < numExpectedParameters; ++id)
+            host.parameters.push_back (f.findParameter (*instance, id, problems));
+
+        if (std::find (host.parameters.begin(), host.parameters.end(), nullptr) != host.parameters.end())
+            return problems;
+
+        const auto saved = order.savedAfterSetting (host, wanted);
+        int stale = 0;
+
+        for (size_t id = 0; id < wanted.size(); ++id)
+            if (id >= saved.size() || ! nearlyEqual (saved[id], wanted[id]))
+                ++stale;
+
+        problems.expect (stale == 0, juce::String (order.name) + ": the save holds " + juce::String (stale) + " of "
+                                         + juce::String ((int) wanted.size()) + " parameters as they were before the host set them");
+
+        instance->releaseResources();
+    }
+
+    return problems;
+}
+
+/** Both formats' binaries in one process, as a host that loads both does (the first given is
+    loaded first): with an instance of each alive, each format's state check runs again, and a
+    state given to either must bring back what it holds. */
+void runFormatsTogether (std::vector<FormatUnderTest>& formats, Report& report)
+{
+    std::vector<std::unique_ptr<juce::AudioPluginInstance>> instances;
+
+    for (auto& f : formats)
+    {
+        Problems loading;
+        juce::String error;
+        std::unique_ptr<juce::AudioPluginInstance> instance;
+
+        if (f.description == nullptr)
+            loading.add (f.whyNoDescription);
+        else if ((instance = f.format->createInstanceFromDescription (*f.description, sampleRate, maxBlockSize, error)) == nullptr)
+            loading.add ("cannot create the plug-in: " + error);
+
+        report.record (f.name, "loads beside the other format", loading);
+
+        if (instance == nullptr)
+            return;
+
+        instance->prepareToPlay (sampleRate, maxBlockSize);
+        instances.push_back (std::move (instance));
+    }
+
+    for (size_t i = 0; i < formats.size(); ++i)
+    {
+        const auto state = checkState (formats[i], *instances[i], true);
+        report.record (formats[i].name, "state round trip beside the other format", state.roundTrip);
+        report.record (formats[i].name, "state keeps parameters beside the other format", state.keepsParameters);
+    }
+
+    for (auto& instance : instances)
+        instance->releaseResources();
+}
+
 struct Expectations
 {
     bool parameters = false;
@@ -556,6 +757,9 @@ void runFormat (FormatUnderTest& f, Expectations expect, Report& report)
         report.record (f.name, "state keeps parameters", state.keepsParameters);
     else
         std::cout << "SKIP " << f.name << " state keeps parameters (checked with --expect-state)\n";
+
+    if (f.name == "VST3")
+        report.record (f.name, "a save holds what the host set before it", checkHostCallOrders (f));
 
     // Alive past the plug-in's first connection poll, which finds no unit here.
     testing_support::pumpFor (1300);
@@ -1127,7 +1331,8 @@ int run (const juce::StringArray& args)
     if ((vst3.isEmpty() && lv2.isEmpty()) || (lv2.isNotEmpty() && lv2Uri.isEmpty()))
     {
         std::cerr << "usage: Eq713kHostCheck [--expect-parameters] [--expect-state] [--vst3 <bundle>] [--lv2 <bundle> --lv2-uri <uri>]\n"
-                     "       Eq713kHostCheck --editor [--screenshots <folder>] [--vst3 <bundle>] [--lv2 <bundle> --lv2-uri <uri>]\n";
+                     "       Eq713kHostCheck --editor [--screenshots <folder>] [--vst3 <bundle>] [--lv2 <bundle> --lv2-uri <uri>]\n"
+                     "       Eq713kHostCheck --together --vst3 <bundle> --lv2 <bundle> --lv2-uri <uri>\n";
         return 2;
     }
 
@@ -1142,6 +1347,16 @@ int run (const juce::StringArray& args)
 
     if (lv2.isNotEmpty())
         formats.push_back ([&] { return lv2Format (juce::File::getCurrentWorkingDirectory().getChildFile (lv2), lv2Uri); });
+
+    if (args.contains ("--together"))
+    {
+        std::vector<FormatUnderTest> loaded;
+        for (auto& makeFormat : formats)
+            loaded.push_back (makeFormat());
+
+        runFormatsTogether (loaded, report);
+        formats.clear();
+    }
 
     for (auto& makeFormat : formats)
     {
