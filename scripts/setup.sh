@@ -18,6 +18,10 @@ packages=(cmake ninja-build g++ pkg-config juce-modules-source libgtest-dev libg
 # dummy driver; xdotool also clicks the Standalone's window button in its smoke test.
 packages+=(jalv jackd2 openbox xdotool)
 
+# ardour and python3: the session check in a real host (Ardour's headless ardour7-lua on its dummy
+# backend saves, reopens and saves again a session with both formats; python3 reads the states).
+packages+=(ardour python3)
+
 sudo_cmd=""
 [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 
