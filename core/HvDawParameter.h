@@ -17,8 +17,8 @@ namespace juce
 
     Host changes arrive on any thread and are stored atomically, here and in the manager's
     store; the manager's listeners hear of them later, on the message thread, through its
-    hand-over. The manager's changes and gestures go
-    on to the host, except the values the host restored itself: it has those already.
+    hand-over. The manager's changes and gestures go on to the host, except the values the host
+    restored itself: it has those already.
 
     The host's processor owns it and may destroy it on the host's thread; it keeps no work of
     its own on the message thread, and the manager reaches it only through its gate.
