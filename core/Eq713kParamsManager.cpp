@@ -355,8 +355,7 @@ juce::ValueTree Eq713kParamsManager::getStateInformation() const
     return StateFormat::createTree (takeSnapshot());
 }
 
-void Eq713kParamsManager::setStateInformation (const void* data, int sizeInBytes)
+bool Eq713kParamsManager::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (sizeInBytes > 0)
-        StateFormat::restore (*this, data, (size_t) sizeInBytes);
+    return sizeInBytes > 0 && StateFormat::restore (*this, data, (size_t) sizeInBytes);
 }

@@ -39,8 +39,8 @@ public:
 
     /** Restores from a state block or an older XML form, on the message thread (a preset):
         the parameters at once, as gestures, the settings later through their hand-over
-        objects. */
-    void setStateInformation (const void* data, int sizeInBytes);
+        objects. False when the block restores nothing. */
+    bool setStateInformation (const void* data, int sizeInBytes);
 
     /** The values a host's restore leaves, each touched id once in the order it was first
         touched: the restored parameters applied one after the other to the current values,

@@ -20,17 +20,24 @@ void askWithAlertWindow (const juce::File& existing, std::function<void (bool)> 
     juce::AlertWindow::showAsync (options, [answer = std::move (answer)] (int result) { answer (result == 1); });
 }
 
-void reportWithAlertWindow (const juce::File& target)
+void reportSaveWithAlertWindow (const juce::File& target)
 {
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Save preset...",
                                             "The preset could not be written to \"" + target.getFullPathName() + "\".");
+}
+
+void reportLoadWithAlertWindow (const juce::File& chosen)
+{
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Load preset...",
+                                            "No preset could be read from \"" + chosen.getFullPathName() + "\".");
 }
 
 } // namespace
 
 PresetCommands::PresetCommands (StateRestoreHandOver& stateToSaveAndRestore)
     : askToReplace (askWithAlertWindow),
-      reportSaveFailure (reportWithAlertWindow),
+      reportSaveFailure (reportSaveWithAlertWindow),
+      reportLoadFailure (reportLoadWithAlertWindow),
       state (stateToSaveAndRestore)
 {
 }
@@ -122,6 +129,12 @@ void PresetCommands::loadChosenFile (const juce::File& chosen)
     if (chosen.getFullPathName().isEmpty())
         return;
 
-    if (const auto block = PresetFile::read (chosen))
-        state.restorePreset (block->getData(), (int) block->getSize());
+    const auto block = PresetFile::read (chosen);
+
+    // Otherwise a file that holds nothing of ours could not be told from a preset equal to
+    // the current settings.
+    const auto restored = block.has_value() && state.restorePreset (block->getData(), (int) block->getSize());
+
+    if (! restored && reportLoadFailure != nullptr)
+        reportLoadFailure (chosen);
 }

@@ -32,8 +32,9 @@ public:
         the user is asked before it is replaced. */
     void saveChosenFile (const juce::File& chosen);
 
-    /** Restores the state from the chosen file; a cancelled dialog, a missing file or one
-        that cannot be read completely changes nothing. */
+    /** Restores the state from the chosen file; a cancelled dialog changes nothing. A file
+        that restores nothing (missing, unreadable, or holding no state) changes nothing
+        either and is reported. */
     void loadChosenFile (const juce::File& chosen);
 
     /** Asks whether an existing file may be replaced and answers through the callback,
@@ -43,6 +44,10 @@ public:
     /** Tells the user that the preset could not be written. By default an asynchronous
         alert window. */
     std::function<void (const juce::File& target)> reportSaveFailure;
+
+    /** Tells the user that the chosen file restored nothing. By default an asynchronous
+        alert window. */
+    std::function<void (const juce::File& chosen)> reportLoadFailure;
 
     /** Asks the user for a file and answers through the callback, now or later (an empty
         file when the user cancelled). When empty, the native file dialog asks. */

@@ -475,11 +475,14 @@ StateFormat::Restored StateFormat::read (const void* data, size_t numBytes, cons
     return restored;
 }
 
-void StateFormat::restore (Eq713kParamsManager& manager, const void* data, size_t numBytes)
+bool StateFormat::restore (Eq713kParamsManager& manager, const void* data, size_t numBytes)
 {
     JUCE_ASSERT_MESSAGE_THREAD
 
     const auto restored = read (data, numBytes, manager.takeSnapshot());
+
+    if (restored.parameters.empty() && restored.settings.empty())
+        return false;
 
     auto* source = &presetSource();
 
@@ -493,6 +496,8 @@ void StateFormat::restore (Eq713kParamsManager& manager, const void* data, size_
     for (const auto& [id, value] : restored.settings)
         if (auto* barrier = manager.getSettingBarrier (id))
             barrier->setParamValue (value);
+
+    return true;
 }
 
 juce::HvParamsManager::AutomatableParamListener& StateFormat::presetSource()

@@ -65,10 +65,10 @@ void StateRestoreHandOver::restore (const void* data, int sizeInBytes, bool repo
     triggerAsyncUpdate();
 }
 
-void StateRestoreHandOver::restorePreset (const void* data, int sizeInBytes)
+bool StateRestoreHandOver::restorePreset (const void* data, int sizeInBytes)
 {
     handleUpdateNowIfNeeded();
-    manager.setStateInformation (data, sizeInBytes);
+    return manager.setStateInformation (data, sizeInBytes);
 }
 
 void StateRestoreHandOver::writeState (juce::MemoryBlock& destData) const

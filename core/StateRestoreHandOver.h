@@ -36,8 +36,9 @@ public:
 
     /** Message thread: a preset, applied as the user's edit (Eq713kParamsManager::
         setStateInformation); a host's restore still waiting is told first, so that the
-        preset's settings are not followed by older ones. */
-    void restorePreset (const void* data, int sizeInBytes);
+        preset's settings are not followed by older ones. False when the block restores
+        nothing. */
+    bool restorePreset (const void* data, int sizeInBytes);
 
     /** Any thread: the state block as it stands, with restored settings still on their way to
         the store written as they will be. */

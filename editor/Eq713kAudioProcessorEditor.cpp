@@ -113,7 +113,7 @@ void Eq713kAudioProcessorEditor::setWidthKeepingPanels (int width)
         return;
 
     skipPanelLayout = true;
-    setBounds (getX(), getY(), width, windowHeight);
+    resizeAndRepaintWindow (width);
     skipPanelLayout = false;
 }
 
@@ -122,9 +122,21 @@ void Eq713kAudioProcessorEditor::setWidthAndLayOut (int width)
     askFor (width);
 
     if (getWidth() != width || getHeight() != windowHeight)
-        setBounds (getX(), getY(), width, windowHeight);
+        resizeAndRepaintWindow (width);
 
     layOut (true);
+}
+
+void Eq713kAudioProcessorEditor::resizeAndRepaintWindow (int width)
+{
+    setBounds (getX(), getY(), width, windowHeight);
+
+    // A window that follows the editor's size (the Standalone's) is resized within setBounds,
+    // after the editor. What the framework repaints for that resize is clipped to the window's
+    // former size: the part the window grew by is left to the X server's exposure, which Xlib
+    // may hold unread until the next input event, leaving that part unpainted while the mouse
+    // is away. The window has its new size now, so all of it is asked for here.
+    getTopLevelComponent()->repaint();
 }
 
 //==============================================================================

@@ -98,6 +98,8 @@ private:
     /** Sets the window's width; the panels stay where they are through the resize. */
     void setWidthKeepingPanels (int width);
     void setWidthAndLayOut (int width);
+    /** Sets the editor's size, and repaints the window it sits in once that has followed. */
+    void resizeAndRepaintWindow (int width);
 
     void windowModeChanged (bool doubleWindow);
     void windowModeChangedByButton (bool doubleWindow);

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace testing_support;
@@ -29,6 +31,7 @@ struct PresetsUnderTest
             answer (replace);
         };
         commands.reportSaveFailure = [this] (const juce::File& target) { failures.push_back (target); };
+        commands.reportLoadFailure = [this] (const juce::File& chosen) { loadFailures.push_back (chosen); };
     }
 
     Eq713kPluginInstance instance;
@@ -36,6 +39,7 @@ struct PresetsUnderTest
     bool replace = false;
     std::vector<juce::File> asked;
     std::vector<juce::File> failures;
+    std::vector<juce::File> loadFailures;
 };
 
 juce::MemoryBlock contentsOf (const juce::File& file)
@@ -151,6 +155,89 @@ TEST (PresetCommandsTest, ACancelledMissingOrOversizedLoadChangesNothing)
         pumpPendingMessages();
         EXPECT_EQ (stateOf (presets.instance), initialState) << chosen.getFullPathName();
     }
+
+    // A cancelled dialog is the user's own choice; the files that could not be read are told.
+    EXPECT_EQ (presets.loadFailures, (std::vector<juce::File> { scratch.file ("missing.hvrp"), oversized, scratch.folder }));
+}
+
+TEST (PresetCommandsTest, AFileThatRestoresNothingIsReportedAndChangesNothing)
+{
+    const ScratchFolder scratch;
+
+    Eq713kPluginInstance source;
+    source.getProductManager().setParamValue (nullptr, ParamData::HI_BOOST_2, 0.5f);
+    source.getProductManager().setNonAutomatableParamValue (nullptr, ParamData::DOUBLE_WINDOW, true);
+    const auto valid = stateOf (source);
+    ASSERT_GT (valid.getSize(), 500u);
+
+    auto otherRoot = std::string (static_cast<const char*> (valid.getData()), valid.getSize());
+    const auto root = otherRoot.find (StateFormat::rootTypeName);
+    ASSERT_EQ (root, 0u);
+    otherRoot[std::strlen (StateFormat::rootTypeName) - 1] = '9';
+
+    juce::Random random (37);
+    juce::MemoryBlock noise (4096);
+    random.fillBitsRandomly (noise.getData(), noise.getSize());
+
+    const struct { const char* name; juce::MemoryBlock bytes; } badFiles[] = {
+        { "empty.hvrp", {} },
+        { "noise.hvrp", noise },
+        { "text.hvrp", blockOf (std::string ("A preset, as a person would describe it.\n")) },
+        { "cut.hvrp", juce::MemoryBlock (valid.getData(), 500) },
+        { "other-root.hvrb", blockOf (otherRoot) },
+    };
+
+    PresetsUnderTest presets;
+    presets.instance.getProductManager().setParamValue (nullptr, ParamData::LO_BOOST_1, 0.75f);
+    pumpPendingMessages();
+    const auto initialState = stateOf (presets.instance);
+
+    for (const auto& bad : badFiles)
+    {
+        const auto file = scratch.file (bad.name);
+        ASSERT_TRUE (file.replaceWithData (bad.bytes.getData(), bad.bytes.getSize())) << bad.name;
+
+        presets.loadFailures.clear();
+        presets.commands.loadChosenFile (file);
+        pumpPendingMessages();
+
+        EXPECT_EQ (presets.loadFailures, std::vector<juce::File> { file }) << bad.name;
+        EXPECT_EQ (stateOf (presets.instance), initialState) << bad.name;
+    }
+}
+
+TEST (PresetCommandsTest, AFileThatRestoresAllOrPartOfTheValuesIsNotReported)
+{
+    const ScratchFolder scratch;
+
+    Eq713kPluginInstance source;
+    source.getProductManager().setParamValue (nullptr, ParamData::HI_BOOST_2, 0.5f);
+    const auto valid = stateOf (source);
+
+    // One parameter only, and a tree that holds settings only.
+    const auto onlySettings = blockOf (stateTree ({}, { setting (ParamData::SELECTED_CHANNEL, 1) }));
+    const struct { const char* name; juce::MemoryBlock bytes; } goodFiles[] = {
+        { "whole.hvrp", valid },
+        { "older.hvrp", blockOf (std::string (R"(<s><parameters><2 value="0.25"/></parameters></s>)")) },
+        { "settings.hvrb", onlySettings },
+    };
+
+    PresetsUnderTest presets;
+    auto& manager = presets.instance.getProductManager();
+
+    for (const auto& good : goodFiles)
+    {
+        const auto file = scratch.file (good.name);
+        ASSERT_TRUE (file.replaceWithData (good.bytes.getData(), good.bytes.getSize())) << good.name;
+
+        presets.commands.loadChosenFile (file);
+        pumpPendingMessages();
+    }
+
+    EXPECT_TRUE (presets.loadFailures.empty());
+    EXPECT_EQ (manager.getParamValue (ParamData::HI_BOOST_2), 0.5f);
+    EXPECT_EQ (manager.getParamValue (ParamData::LO_BOOST_1), 0.25f);
+    EXPECT_TRUE (pumpUntil ([&] { return manager.getNonAutomatableParamValue (ParamData::SELECTED_CHANNEL) == juce::var (1); }));
 }
 
 TEST (PresetCommandsTest, TheLatestDeviceSelectorCommandThatNobodyTookIsKept)

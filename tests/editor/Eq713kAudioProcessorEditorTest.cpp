@@ -705,3 +705,125 @@ TEST_F (EditorTest, ClosedDuringTheSlideOrThePauseNothingCallsItAfterwards)
         EXPECT_TRUE (instance.getOpenEditors().isEmpty());
     }
 }
+
+//==============================================================================
+namespace
+{
+
+/** A native window that keeps what it is asked to repaint, as the X11 window does: only the
+    part within its size at the time of the request. */
+class RecordingPeer : public juce::ComponentPeer
+{
+public:
+    RecordingPeer (juce::Component& owner, int styleFlags) : juce::ComponentPeer (owner, styleFlags) {}
+
+    void repaint (const Rect& area) override { requested.add (area.getIntersection (bounds.withZeroOrigin())); }
+    void setBounds (const Rect& newBounds, bool) override { bounds = newBounds; }
+    Rect getBounds() const override { return bounds; }
+
+    void* getNativeHandle() const override { return nullptr; }
+    void setVisible (bool) override {}
+    void setTitle (const juce::String&) override {}
+    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
+    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
+    void setMinimised (bool) override {}
+    bool isMinimised() const override { return false; }
+    void setFullScreen (bool) override {}
+    bool isFullScreen() const override { return false; }
+    void setIcon (const juce::Image&) override {}
+    bool contains (juce::Point<int> p, bool) const override { return bounds.withZeroOrigin().contains (p); }
+    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
+    juce::BorderSize<int> getFrameSize() const override { return {}; }
+    bool setAlwaysOnTop (bool) override { return false; }
+    void toFront (bool) override {}
+    void toBehind (juce::ComponentPeer*) override {}
+    bool isFocused() const override { return false; }
+    void grabFocus() override {}
+    void performAnyPendingRepaintsNow() override {}
+    void setAlpha (float) override {}
+    juce::StringArray getAvailableRenderingEngines() override { return {}; }
+    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
+
+    juce::RectangleList<int> requested;
+
+private:
+    Rect bounds;
+};
+
+/** A window that follows the editor's size, as the Standalone's does, with a band of its own
+    above the editor (the Standalone's title bar and notice). */
+class FollowingWindow : public juce::Component,
+                        private juce::ComponentListener
+{
+public:
+    static constexpr int bandHeight = 56;
+
+    explicit FollowingWindow (Editor& editorToHold) : editor (editorToHold)
+    {
+        addAndMakeVisible (editor);
+        editor.setTopLeftPosition (0, bandHeight);
+        editor.addComponentListener (this);
+        followEditor();
+        setOpaque (true);
+        setVisible (true);
+        addToDesktop (0);
+    }
+
+    ~FollowingWindow() override
+    {
+        editor.removeComponentListener (this);
+        removeChildComponent (&editor);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::white); }
+
+    RecordingPeer& peer() { return *dynamic_cast<RecordingPeer*> (getPeer()); }
+
+private:
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new RecordingPeer (*this, styleFlags); }
+
+    void componentMovedOrResized (juce::Component&, bool, bool) override { followEditor(); }
+    void followEditor() { setSize (editor.getWidth(), bandHeight + editor.getHeight()); }
+
+    Editor& editor;
+};
+
+} // namespace
+
+// A window that grows with the editor after it is on the screen has all of its new area
+// repainted, band included: the native window keeps only requests within its size at the
+// time, and the area it grew by must not be left to the X server's exposure, which can wait
+// unread until the next input event.
+TEST_F (EditorTest, AWindowThatGrowsWithTheEditorIsRepaintedWhole)
+{
+    const struct
+    {
+        const char* name;
+        bool byButton;
+    } cases[] = { { "restored", false }, { "window button", true } };
+
+    for (const auto& c : cases)
+    {
+        setDoubleWindow (false);
+        open();
+
+        {
+            FollowingWindow window (*editor);
+            ASSERT_EQ (window.getWidth(), single);
+
+            window.peer().requested.clear();
+
+            if (c.byButton)
+                clickWindowButton (0);
+            else
+                setDoubleWindow (true);
+
+            const Rect whole { 0, 0, wide, FollowingWindow::bandHeight + height };
+            EXPECT_EQ (window.peer().getBounds().withZeroOrigin(), whole) << c.name;
+            EXPECT_TRUE (window.peer().requested.containsRectangle (whole))
+                << c.name << ": asked for " << window.peer().requested.getBounds().toString();
+        }
+
+        close();
+    }
+}
