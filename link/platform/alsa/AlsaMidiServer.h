@@ -30,9 +30,11 @@ namespace hv_alsa
     AlsaDeviceTable for what is listed and how references are kept. When the sequencer cannot
     be opened, clients are still made but nothing is ever listed, and nothing is logged.
 
-    Messages wait in a queue of their destination's own: a destination that has no room holds
-    up neither the others nor the reading; its oldest messages are given up when its queue is
-    full, and whatever still waits when the last client goes is given up after a short while.
+    A message leaves at once, from the sending thread, when its destination has room and
+    nothing else waits for it; otherwise it waits in a queue of that destination's own, which
+    the backend's thread tries again shortly. A destination without room holds up neither the
+    others nor the reading; its oldest messages are given up when its queue is full, and
+    whatever still waits when the last client goes is given up after a short while.
 
     Promises: no read call is running or starts once MIDIPortDispose or
     MIDIPortDisconnectSource have returned, and no notification once MIDIClientDispose has;

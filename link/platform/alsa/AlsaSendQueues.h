@@ -6,6 +6,7 @@
 #if ! JUCE_MAC
 
 #include <deque>
+#include <iterator>
 #include <map>
 #include <vector>
 
