@@ -7,7 +7,9 @@
     quits without saving the plug-in's state.
 
     The signal handler only writes a byte to a pipe; the message thread watches the pipe and
-    makes the request. Process-wide, installed once (later calls do nothing), on the message
+    makes the request. Once a quit is under way (a signal asked for it, or the program's
+    message loop was told to stop) a signal ends the process as it does by default: the
+    teardown that follows may hang, and nothing reads the pipe any more. Process-wide, installed once (later calls do nothing), on the message
     thread; only a Standalone program installs it. */
 class StandaloneQuitSignals
 {

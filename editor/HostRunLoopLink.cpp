@@ -30,6 +30,15 @@ namespace
 const Steinberg::TUID funknownIid = INLINE_UID (0x00000000, 0x00000000, 0xC0000000, 0x00000046);
 const Steinberg::TUID eventHandlerIid = INLINE_UID (0x561E65C9, 0x13A0496F, 0x813A2C35, 0x654D7983);
 const Steinberg::TUID runLoopIid = INLINE_UID (0x18C35366, 0x97764F1A, 0x9C5B8385, 0x7A871389);
+const Steinberg::TUID timerHandlerIid = INLINE_UID (0x10BDD94F, 0x41424774, 0x821FAD8F, 0xECA72CA9);
+
+// How often a link built before its view was attached looks whether it may join the run loop.
+constexpr Steinberg::Linux::TimerInterval attachCheckMs = 20;
+
+bool isMessageThread()
+{
+    return juce::MessageManager::getInstance()->isThisTheMessageThread();
+}
 
 bool sameIid (const Steinberg::TUID a, const Steinberg::TUID b)
 {
@@ -39,8 +48,15 @@ bool sameIid (const Steinberg::TUID a, const Steinberg::TUID b)
 } // namespace
 
 /** The epoll set over the framework's descriptors, and the handler the host calls when it has
-    something to read. Reference counted, as the host may hold it a while. */
+    something to read. Reference counted, as the host may hold it a while.
+
+    The handler may serve the descriptors only on the framework's message thread, which the
+    host's thread becomes when the view is attached; an editor is built before that. Joined
+    earlier, the host's run loop would call the handler again and again while the descriptors
+    wait for the framework's own thread to read them: until then a timer of the host's run
+    loop looks, on the host's thread, whether it may join. */
 struct HostRunLoopLink::Registration final : public Steinberg::Linux::IEventHandler,
+                                             public Steinberg::Linux::ITimerHandler,
                                              private juce::LinuxEventLoopInternal::Listener
 {
     explicit Registration (Steinberg::Linux::IRunLoop& loop) : runLoop (loop)
@@ -50,7 +66,11 @@ struct HostRunLoopLink::Registration final : public Steinberg::Linux::IEventHand
 
         watchCurrentDescriptors();
         juce::LinuxEventLoopInternal::registerLinuxEventLoopListener (*this);
-        registered = runLoop.registerEventHandler (this, epollFd) == Steinberg::kResultTrue;
+
+        if (isMessageThread())
+            joinRunLoop();
+        else
+            waiting = runLoop.registerTimer (this, attachCheckMs) == Steinberg::kResultTrue;
     }
 
     ~Registration() override
@@ -64,21 +84,34 @@ struct HostRunLoopLink::Registration final : public Steinberg::Linux::IEventHand
     /** Leaves the host's run loop and gives up the link's own reference. */
     void unlink()
     {
+        if (waiting)
+            runLoop.unregisterTimer (this);
+
         if (registered)
             runLoop.unregisterEventHandler (this);
 
-        registered = false;
+        waiting = registered = false;
         runLoop.release();
         release();
     }
 
-    bool isRegistered() const noexcept { return registered; }
+    bool isRegistered() const noexcept { return registered || waiting; }
+
+    void PLUGIN_API onTimer() override
+    {
+        if (! waiting || ! isMessageThread())
+            return;
+
+        runLoop.unregisterTimer (this);
+        waiting = false;
+        joinRunLoop();
+    }
 
     void PLUGIN_API onFDIsSet (Steinberg::Linux::FileDescriptor) override
     {
-        // The framework's callbacks belong to its message thread, which is the host's thread
-        // once a view has been attached there.
-        if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
+        // The framework's callbacks belong to its message thread. Joined only once the host's
+        // thread is that thread, it would leave it only when the last plug-in instance goes.
+        if (! isMessageThread())
             return;
 
         epoll_event ready[16];
@@ -94,6 +127,13 @@ struct HostRunLoopLink::Registration final : public Steinberg::Linux::IEventHand
         {
             addRef();
             *obj = static_cast<Steinberg::Linux::IEventHandler*> (this);
+            return Steinberg::kResultOk;
+        }
+
+        if (sameIid (asked, timerHandlerIid))
+        {
+            addRef();
+            *obj = static_cast<Steinberg::Linux::ITimerHandler*> (this);
             return Steinberg::kResultOk;
         }
 
@@ -114,6 +154,11 @@ struct HostRunLoopLink::Registration final : public Steinberg::Linux::IEventHand
     }
 
 private:
+    void joinRunLoop()
+    {
+        registered = runLoop.registerEventHandler (this, epollFd) == Steinberg::kResultTrue;
+    }
+
     void fdCallbacksChanged() override { watchCurrentDescriptors(); }
 
     void watchCurrentDescriptors()
@@ -147,6 +192,7 @@ private:
     Steinberg::Linux::IRunLoop& runLoop;
     const int epollFd = epoll_create1 (EPOLL_CLOEXEC);
     bool registered = false;
+    bool waiting = false; // for the host's thread to become the message thread
     std::atomic<int> references { 1 };
 
     std::mutex watchedLock;

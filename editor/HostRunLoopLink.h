@@ -23,7 +23,8 @@ class FUnknown;
 
     The run loop is asked of the host's component handler, which Ardour also makes the view's
     frame. Without a run loop (another host, another format, another platform) it does nothing.
-    Built and destroyed on the message thread. */
+    Built on the host's thread (before the view is attached it may not be the message thread
+    yet: the handler then joins the run loop once it is) and destroyed on the message thread. */
 class HostRunLoopLink
 {
 public:
@@ -31,7 +32,7 @@ public:
     explicit HostRunLoopLink (Steinberg::FUnknown* hostObject);
     ~HostRunLoopLink();
 
-    /** Whether a handler is registered with a host's run loop. */
+    /** Whether a handler is registered with a host's run loop, or waits to be. */
     bool isLinked() const noexcept;
 
     struct Registration;

@@ -52,7 +52,15 @@ TEST (AlsaDeviceTableTest, AUnitPluggedInAgainIsANewDeviceWithNewReferencesThoug
         EXPECT_FALSE (table.update ({ usbUnit() }));
         EXPECT_EQ (refsOf (*table.at (0)), refsOf (device));
 
-        EXPECT_TRUE (table.clientExited (24));
+        // It goes as its client leaves, as its port goes, or as its appearance is found over
+        // (our subscription to it is gone): in each way it is forgotten at once.
+        switch (plug)
+        {
+            case 0: EXPECT_TRUE (table.clientExited (24)); break;
+            case 1: EXPECT_TRUE (table.portExited ({ 24, 0 })); break;
+            default: EXPECT_TRUE (table.forgetAppearance (device.source)); break;
+        }
+
         EXPECT_EQ (table.size(), 0u);
         EXPECT_EQ (table.findDevice (device.device), nullptr);
         EXPECT_EQ (table.findSource (device.source), nullptr);
@@ -61,6 +69,30 @@ TEST (AlsaDeviceTableTest, AUnitPluggedInAgainIsANewDeviceWithNewReferencesThoug
 
     // Nor does anything else this process numbers share one.
     EXPECT_TRUE (seen.insert (table.newRef()).second);
+}
+
+TEST (AlsaDeviceTableTest, APortThatGoesForgetsOnlyTheDeviceWhoseEntityItWas)
+{
+    AlsaDeviceTable table;
+    const AlsaClientInfo twoPorts { 24, "Halvorstine 713K", { { 0, readable, "out only" }, { 1, duplex, "Halvorstine 713K MIDI 1" } } };
+    table.update ({ twoPorts, usbUnit (25) });
+    const auto unit = *table.at (0);
+
+    EXPECT_FALSE (table.portExited ({ 24, 0 }));
+    EXPECT_FALSE (table.portExited ({ 26, 1 }));
+    EXPECT_FALSE (table.forgetAppearance (0));
+    EXPECT_EQ (table.size(), 2u);
+
+    EXPECT_TRUE (table.portExited ({ 24, 1 }));
+    ASSERT_EQ (table.size(), 1u);
+    EXPECT_EQ (table.at (0)->client, 25);
+
+    // Its port made again: a new device, which the product opens afresh.
+    EXPECT_TRUE (table.update ({ twoPorts, usbUnit (25) }));
+    ASSERT_EQ (table.size(), 2u);
+    EXPECT_NE (table.at (1)->device, unit.device);
+    EXPECT_NE (table.at (1)->source, unit.source);
+    EXPECT_EQ (table.at (1)->entityPort, unit.entityPort);
 }
 
 TEST (AlsaDeviceTableTest, AClientMissingFromAListIsGoneAndComesBackAsANewDevice)

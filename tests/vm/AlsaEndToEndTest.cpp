@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -572,6 +574,285 @@ TEST_F (OnTheSequencer, TheLastInstanceGoesWhileTheAnnouncePortIsBusyAndANewOneF
     SequencerUnit unit ({});
     Plugin plugin;
     EXPECT_TRUE (connectsWithRecall (plugin, unit.core()));
+}
+
+//==============================================================================
+// A unit or a driver that misbehaves.
+
+pid_t backendThread();
+double millisecondsBetween (Clock::time_point a, Clock::time_point b);
+
+/** Two units, each held by an instance of its own; the first may stall. */
+struct TwoHeldUnits
+{
+    /** Two units at once: the first instance asks which one; the second takes the other. */
+    ::testing::AssertionResult connect()
+    {
+        if (! pumpUntil ([&] { return first().selector.count > 0; }, patienceMs))
+            return ::testing::AssertionFailure() << "no selector; listed: " << listedUnits();
+
+        first().instance.connectWithDevice (stalling.core().serialNumber());
+
+        if (! pumpUntil ([&] { return first().isConnected(); }, patienceMs))
+            return ::testing::AssertionFailure() << "the first never connected";
+
+        secondInstance = std::make_unique<Plugin>();
+
+        if (! pumpUntil ([&] { return second().isConnected(); }, patienceMs))
+            return ::testing::AssertionFailure() << "the second never connected";
+
+        // The unit with the small input pool may miss some of its recall: it is slow to read.
+        if (! pumpUntil ([&] { return hasBeenRecalled (healthy.core()); }, patienceMs))
+            return ::testing::AssertionFailure() << "no whole recall: " << describe (healthy.core().receivedBytes());
+
+        settle (stalling.core());
+        settle (healthy.core());
+
+        if (first().rememberedSerial() != 61 || second().rememberedSerial() != 62)
+            return ::testing::AssertionFailure() << "serials " << first().rememberedSerial() << ", " << second().rememberedSerial();
+
+        return ::testing::AssertionSuccess();
+    }
+
+    Plugin& first() { return *firstInstance; }
+    Plugin& second() { return *secondInstance; }
+
+    SequencerUnit stalling { { "Halvorstine 713K", 0, 61, true, 4 } };
+    SequencerUnit healthy { { "Halvorstine 713K", 0, 62, true } };
+    std::unique_ptr<Plugin> firstInstance = std::make_unique<Plugin>();
+    std::unique_ptr<Plugin> secondInstance;
+};
+
+/** Host changes to a parameter of channel 1, each a new value, each sent on its own. */
+void changeMany (Plugin& plugin, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        plugin.hostChange (ParamData::HI_BOOST_1, (float) (i % 50) / 50.0f);
+        pumpFor (2);
+    }
+}
+
+TEST_F (OnTheSequencer, AUnitThatStopsReadingHoldsUpNeitherAnotherUnitNorTheEndOfTheLastInstance)
+{
+    TwoHeldUnits units;
+    ASSERT_TRUE (units.connect());
+    const auto lostBefore = hv_alsa::AlsaMidiServer::get().messagesLost();
+
+    units.stalling.stopReading();
+    changeMany (units.first(), 100);
+
+    // The healthy unit's change arrives as fast as with nobody stalled: within 200 ms, under
+    // emulation and with a margin.
+    units.healthy.core().clear();
+    const auto changed = Clock::now();
+    units.second().hostChange (ParamData::HI_ATTEN_1, 0.8f);
+    const auto arrived = pumpUntil ([&] { return units.healthy.core().receivedCount() > 0; }, patienceMs);
+    EXPECT_TRUE (arrived);
+    if (arrived)
+    {
+        EXPECT_LT (millisecondsBetween (changed, units.healthy.core().received().front().at), 1000.0);
+    }
+
+    // What waited longest was given up, and counted; the newest values still reach the unit.
+    EXPECT_GT (hv_alsa::AlsaMidiServer::get().messagesLost(), lostBefore);
+    units.stalling.core().clear();
+    units.first().hostChange (ParamData::HI_BOOST_1, 0.4f); // 100
+    pumpFor (50);
+    units.stalling.resumeReading();
+    EXPECT_TRUE (units.stalling.core().waitUntil ([&] (const auto& got)
+                                                  { return ! got.empty() && got.back().bytes == units.stalling.core().valueMessage (5, 100); },
+                                                  patienceMs))
+        << describe (units.stalling.core().receivedBytes());
+
+    // The last instance goes within the bound whatever waits for the stalled unit.
+    units.stalling.stopReading();
+    changeMany (units.first(), 30);
+    units.secondInstance.reset();
+    const auto destroyed = Clock::now();
+    units.firstInstance.reset();
+    EXPECT_LT (millisecondsBetween (destroyed, Clock::now()), 1000.0);
+}
+
+/** A client of the platform's calls whose set-up notifications hold the backend's thread
+    while armed, as a busy thread would: meanwhile the sequencer holds what we are sent. */
+class BackendStall
+{
+public:
+    BackendStall()
+    {
+        auto name = CFStringCreateWithCString (kCFAllocatorDefault, "Halvorstine Remote MIDI", kCFStringEncodingASCII);
+        MIDIClientCreate (name, onNotification, this, &client);
+        CFRelease (name);
+    }
+
+    ~BackendStall()
+    {
+        release();
+        MIDIClientDispose (client);
+    }
+
+    /** Holds the backend's thread at the next set-up change, which another client makes. */
+    ::testing::AssertionResult hold()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            armed = true;
+        }
+        trigger = std::make_unique<SequencerUnit> (SequencerUnit::Options { "Somebody else " + std::to_string (++triggers), 0, 1, false });
+        std::unique_lock<std::mutex> lock (mutex);
+
+        if (! changed.wait_for (lock, std::chrono::milliseconds (patienceMs), [this] { return holding; }))
+            return ::testing::AssertionFailure() << "the backend's thread never came by";
+
+        return ::testing::AssertionSuccess();
+    }
+
+    /** Fills our client's input until the sequencer refuses more: it has overflowed and drops
+        everything it held for us, announcements included. */
+    static ::testing::AssertionResult overflowOurInput()
+    {
+        const auto ours = GuestKernel::clientsNamed ("Halvorstine Remote MIDI");
+
+        if (ours.size() != 1)
+            return ::testing::AssertionFailure() << ours.size() << " clients of ours";
+
+        snd_seq_t* seq = nullptr;
+
+        if (snd_seq_open (&seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) < 0)
+            return ::testing::AssertionFailure() << "cannot open the sequencer";
+
+        const auto port = snd_seq_create_simple_port (seq, "flood", SND_SEQ_PORT_CAP_READ, SND_SEQ_PORT_TYPE_MIDI_GENERIC);
+        auto refused = false;
+
+        for (int i = 0; i < 100000 && ! refused; ++i)
+        {
+            snd_seq_event_t event;
+            snd_seq_ev_clear (&event);
+            snd_seq_ev_set_source (&event, port);
+            snd_seq_ev_set_dest (&event, ours.front(), 0);
+            snd_seq_ev_set_direct (&event);
+            event.type = SND_SEQ_EVENT_NOTEON;
+            event.data.note.note = 60;
+            event.data.note.velocity = 100;
+            refused = snd_seq_event_output_direct (seq, &event) == -EAGAIN;
+        }
+
+        snd_seq_close (seq);
+        return refused ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "never refused";
+    }
+
+    void release()
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        armed = false;
+        holding = false;
+        changed.notify_all();
+    }
+
+private:
+    static void onNotification (const MIDINotification*, void* context)
+    {
+        auto& self = *static_cast<BackendStall*> (context);
+        std::unique_lock<std::mutex> lock (self.mutex);
+
+        if (! self.armed)
+            return;
+
+        self.holding = true;
+        self.changed.notify_all();
+        self.changed.wait (lock, [&] { return ! self.armed; });
+    }
+
+    MIDIClientRef client = 0;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool armed = false;
+    bool holding = false;
+    int triggers = 0;
+    std::unique_ptr<SequencerUnit> trigger;
+};
+
+TEST_F (OnTheSequencer, AfterOurInputOverflowsAUnitThatLeftIsNotListedAndOneThatCameBackIsQueriedAgain)
+{
+    auto unit = std::make_unique<SequencerUnit> (SequencerUnit::Options {});
+    Plugin plugin;
+    ASSERT_TRUE (connectsWithRecall (plugin, unit->core()));
+    BackendStall stall;
+
+    // It leaves and comes back with the same client number while announcements are lost.
+    const auto client = unit->client();
+    ASSERT_TRUE (stall.hold());
+    unit.reset();
+    unit = std::make_unique<SequencerUnit> (SequencerUnit::Options {});
+    ASSERT_EQ (unit->client(), client);
+    ASSERT_TRUE (BackendStall::overflowOurInput());
+    stall.release();
+
+    EXPECT_TRUE (connectsWithRecall (plugin, unit->core()));
+    EXPECT_TRUE (reportReachesHost (plugin, *unit));
+
+    // It leaves while announcements are lost.
+    ASSERT_TRUE (stall.hold());
+    unit.reset();
+    ASSERT_TRUE (BackendStall::overflowOurInput());
+    stall.release();
+
+    EXPECT_TRUE (pumpUntil ([&] { return listedUnits() == 0 && ! plugin.isConnected(); }, patienceMs))
+        << listedUnits() << " listed, connected " << plugin.isConnected();
+}
+
+TEST_F (OnTheSequencer, AUnitWhosePortIsMadeAgainIsQueriedAgainAndHeard)
+{
+    SequencerUnit unit ({});
+    Plugin plugin;
+    ASSERT_TRUE (connectsWithRecall (plugin, unit.core()));
+
+    unit.core().clear();
+    ASSERT_TRUE (unit.remakePort());
+
+    EXPECT_TRUE (connectsWithRecall (plugin, unit.core()));
+    EXPECT_TRUE (reportReachesHost (plugin, unit));
+    EXPECT_GT (GuestKernel::subscriptionsOf (unit.client(), unit.port()), 0);
+}
+
+std::atomic<MIDIClientRef> selfDisposing { 0 };
+
+void disposeItself (const MIDINotification*, void*)
+{
+    if (auto client = selfDisposing.exchange (0))
+        MIDIClientDispose (client);
+}
+
+TEST_F (OnTheSequencer, TheLastClientDisposedFromItsOwnCallbackLeavesTheSequencerReadyForTheNext)
+{
+    auto name = CFStringCreateWithCString (kCFAllocatorDefault, "Halvorstine Remote MIDI", kCFStringEncodingASCII);
+    MIDIClientRef first = 0;
+    ASSERT_EQ (MIDIClientCreate (name, disposeItself, nullptr, &first), noErr);
+    selfDisposing = first;
+
+    {
+        SequencerUnit trigger ({ "Somebody else", 0, 1, false });
+        ASSERT_TRUE (pumpUntil ([] { return selfDisposing == 0 && backendThread() == 0; }, patienceMs)) << "the backend did not end";
+    }
+
+    calls.notifications = 0;
+    MIDIClientRef next = 0;
+    ASSERT_EQ (MIDIClientCreate (name, recordNotification, nullptr, &next), noErr);
+    SequencerUnit unit ({ "Halvorstine 713K", 0, 53, false });
+    EXPECT_TRUE (pumpUntil ([&] { return deviceNamed ("Halvorstine 713K") != 0 && calls.notifications > 0; }, patienceMs));
+
+    const auto device = deviceNamed ("Halvorstine 713K");
+    const auto entity = MIDIDeviceGetNumberOfEntities (device) > 0 ? MIDIDeviceGetEntity (device, 0) : 0;
+    const Byte message[] { 0xf0, 0x00, 0x12, 0x34, 0x33, 0x01, 0x04, 0x10, 0x00, 0xf7 };
+    calls.completions = 0;
+    MIDISysexSendRequest request { MIDIEntityGetDestination (entity, 0), message, sizeof (message), 0, {}, recordCompletion, nullptr };
+    EXPECT_EQ (MIDISendSysex (&request), noErr);
+    EXPECT_TRUE (pumpUntil ([&] { return calls.completions == 1; }, patienceMs));
+    EXPECT_TRUE (unit.core().waitUntil ([] (const auto& got) { return got.size() == 1; }, patienceMs));
+
+    EXPECT_EQ (MIDIClientDispose (next), noErr);
+    CFRelease (name);
 }
 
 //==============================================================================

@@ -11,21 +11,22 @@
 namespace guest_test
 {
 
-SequencerUnit::SequencerUnit (Options options) : unit (options.serialNumber, options.answersQuery)
+namespace
+{
+constexpr char stopCommand = 's';
+constexpr char lookAgainCommand = 'l';
+} // namespace
+
+SequencerUnit::SequencerUnit (Options options) : unit (options.serialNumber, options.answersQuery), settings (std::move (options))
 {
     if (snd_seq_open (&seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0)
         throw std::runtime_error ("the unit cannot open the sequencer");
 
-    const auto caps = options.capabilities != 0 ? options.capabilities
-                                                : SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ | SND_SEQ_PORT_CAP_WRITE
-                                                      | SND_SEQ_PORT_CAP_SUBS_WRITE | SND_SEQ_PORT_CAP_DUPLEX;
-    snd_seq_set_client_name (seq, options.name.c_str());
-    snd_seq_set_client_pool_input (seq, 1000); // holds a burst while this slow thread catches up
+    snd_seq_set_client_name (seq, settings.name.c_str());
+    snd_seq_set_client_pool_input (seq, (size_t) settings.inputPool); // the default holds a burst while this slow thread catches up
     clientNumber = snd_seq_client_id (seq);
-    portNumber = snd_seq_create_simple_port (seq, (options.name + " MIDI 1").c_str(), caps,
-                                             SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_HARDWARE);
 
-    if (portNumber < 0 || ::pipe (stopPipe) != 0)
+    if (! makePort() || ::pipe (controlPipe) != 0)
         throw std::runtime_error ("the unit cannot make its port");
 
     thread = std::thread ([this] { run(); });
@@ -33,26 +34,67 @@ SequencerUnit::SequencerUnit (Options options) : unit (options.serialNumber, opt
 
 SequencerUnit::~SequencerUnit()
 {
-    const char byte = 0;
-    [[maybe_unused]] auto written = ::write (stopPipe[1], &byte, 1);
+    nudge (stopCommand);
     thread.join();
     snd_seq_close (seq);
-    ::close (stopPipe[0]);
-    ::close (stopPipe[1]);
+    ::close (controlPipe[0]);
+    ::close (controlPipe[1]);
+}
+
+bool SequencerUnit::makePort()
+{
+    const auto caps = settings.capabilities != 0 ? settings.capabilities
+                                                 : SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ | SND_SEQ_PORT_CAP_WRITE
+                                                       | SND_SEQ_PORT_CAP_SUBS_WRITE | SND_SEQ_PORT_CAP_DUPLEX;
+    portNumber = snd_seq_create_simple_port (seq, (settings.name + " MIDI 1").c_str(), caps,
+                                             SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_HARDWARE);
+    return portNumber >= 0;
+}
+
+bool SequencerUnit::remakePort()
+{
+    const std::lock_guard<std::mutex> hold (outputLock);
+    const auto before = portNumber;
+    return snd_seq_delete_simple_port (seq, portNumber) == 0 && makePort() && portNumber == before;
+}
+
+void SequencerUnit::nudge (char command)
+{
+    [[maybe_unused]] auto written = ::write (controlPipe[1], &command, 1);
+}
+
+void SequencerUnit::stopReading()
+{
+    reading = false;
+    nudge (lookAgainCommand);
+}
+
+void SequencerUnit::resumeReading()
+{
+    reading = true;
+    nudge (lookAgainCommand);
 }
 
 void SequencerUnit::run()
 {
     std::vector<pollfd> fds ((size_t) snd_seq_poll_descriptors_count (seq, POLLIN) + 1);
     snd_seq_poll_descriptors (seq, fds.data() + 1, (unsigned int) fds.size() - 1, POLLIN);
-    fds[0] = { stopPipe[0], POLLIN, 0 };
+    fds[0] = { controlPipe[0], POLLIN, 0 };
 
     for (;;)
     {
-        ::poll (fds.data(), fds.size(), -1);
+        // Stalled, it watches only its control pipe.
+        ::poll (fds.data(), reading ? fds.size() : 1, -1);
 
         if (fds[0].revents != 0)
-            return;
+        {
+            char command = 0;
+            if (::read (controlPipe[0], &command, 1) == 1 && command == stopCommand)
+                return;
+        }
+
+        if (! reading)
+            continue;
 
         snd_seq_event_t* event = nullptr;
 

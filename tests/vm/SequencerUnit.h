@@ -25,6 +25,7 @@ public:
         unsigned int capabilities = 0; // 0: read and write, both subscribable
         int serialNumber = 21;
         bool answersQuery = true;
+        int inputPool = 1000; // events the sequencer holds for it until it reads them
     };
 
     explicit SequencerUnit (Options options);
@@ -40,15 +41,28 @@ public:
     bool sendNoteOn (int note);
     bool sendController (int number, int value);
 
+    /** Stops reading, as a unit whose input has stalled: the sequencer holds what it is sent
+        until its input pool is full, then refuses more. */
+    void stopReading();
+    void resumeReading();
+
+    /** Deletes its port and makes it again, as a driver in front of a unit may: the same
+        address, but the sequencer ends every subscription to the old port. */
+    bool remakePort();
+
 private:
     void run();
     bool output (snd_seq_event& event);
+    bool makePort();
+    void nudge (char command);
 
     UnitCore unit;
     _snd_seq* seq = nullptr;
     int clientNumber = -1;
     int portNumber = -1;
-    int stopPipe[2] = { -1, -1 };
+    Options settings;
+    std::atomic<bool> reading { true };
+    int controlPipe[2] = { -1, -1 };
     std::mutex outputLock;
     std::thread thread;
 };

@@ -83,12 +83,27 @@ bool AlsaDeviceTable::update (const std::vector<AlsaClientInfo>& clients)
     return changed;
 }
 
-bool AlsaDeviceTable::clientExited (int client)
+template <typename Predicate>
+bool AlsaDeviceTable::forgetIf (Predicate predicate)
 {
     const auto before = devices.size();
-    devices.erase (std::remove_if (devices.begin(), devices.end(), [client] (const Device& d) { return d.client == client; }),
-                   devices.end());
+    devices.erase (std::remove_if (devices.begin(), devices.end(), predicate), devices.end());
     return devices.size() != before;
+}
+
+bool AlsaDeviceTable::clientExited (int client)
+{
+    return forgetIf ([client] (const Device& d) { return d.client == client; });
+}
+
+bool AlsaDeviceTable::portExited (AlsaAddress port)
+{
+    return forgetIf ([port] (const Device& d) { return d.entity != 0 && d.entityPort == port; });
+}
+
+bool AlsaDeviceTable::forgetAppearance (Ref source)
+{
+    return source != 0 && forgetIf ([source] (const Device& d) { return d.source == source; });
 }
 
 const AlsaDeviceTable::Device* AlsaDeviceTable::at (size_t index) const

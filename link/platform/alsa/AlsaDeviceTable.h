@@ -75,6 +75,13 @@ public:
         client with the same number found later is a new device. */
     bool clientExited (int client);
 
+    /** The sequencer announced that the port went: the device whose entity it was is
+        forgotten at once, like a client that left. */
+    bool portExited (AlsaAddress port);
+
+    /** The device of that source is forgotten: found again, it is a new appearance. */
+    bool forgetAppearance (Ref source);
+
     void clear() { devices.clear(); }
 
     size_t size() const { return devices.size(); }
@@ -91,6 +98,9 @@ public:
 private:
     static std::optional<AlsaPortInfo> entityPortOf (const AlsaClientInfo& client);
     void assignEntity (Device& device, const std::optional<AlsaPortInfo>& port);
+
+    template <typename Predicate>
+    bool forgetIf (Predicate predicate);
 
     std::vector<Device> devices; // in the order they were found
     Ref nextRef = 0x100;

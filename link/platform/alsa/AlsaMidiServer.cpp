@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -29,8 +30,11 @@ enum : OSStatus
 
 constexpr const char* sequencerDevice = "/dev/snd/seq";
 
-// How long a message waits for room at its destination before it is given up.
-constexpr int outputPatienceMs = 100;
+// While messages wait for room at their destination, how often they are tried again.
+constexpr int retryIntervalMs = 2;
+
+// How long what still waits is tried once the last client has gone.
+constexpr std::chrono::milliseconds closingPatience { 100 };
 
 bool isSetupEvent (int type)
 {
@@ -68,7 +72,7 @@ AlsaMidiServer::~AlsaMidiServer()
 
 bool AlsaMidiServer::isBackendThread() const
 {
-    return std::this_thread::get_id() == thread.get_id();
+    return std::this_thread::get_id() == threadId.load();
 }
 
 //==============================================================================
@@ -121,32 +125,36 @@ bool AlsaMidiServer::open (const std::string& clientName)
 
 void AlsaMidiServer::close (Lock& lock)
 {
-    if (seq == nullptr)
-        return;
-
-    stopping = true;
-    wake();
-
-    if (thread.joinable())
+    // The backend's thread gives up what cannot leave and closes the sequencer as it ends.
+    if (seq != nullptr)
     {
-        if (isBackendThread())
-        {
-            // Cannot wait for itself: it sees the flag and ends on its own.
-            thread.detach();
-            return;
-        }
-
-        lock.unlock();
-        thread.join();
-        lock.lock();
+        stopping = true;
+        wake();
     }
 
+    // On that thread itself (a callback disposed of the last client) it cannot wait for its
+    // own end: the next client made, or the end of the program, waits for it instead.
+    if (! isBackendThread() && thread.joinable())
+        join (lock);
+}
+
+void AlsaMidiServer::join (Lock& lock)
+{
+    lock.unlock();
+    thread.join();
+    threadId = std::thread::id();
+    lock.lock();
+}
+
+void AlsaMidiServer::releaseSequencer()
+{
     // Closing ends every subscription of ours.
     snd_seq_close (seq);
     ::close (wakeRead);
     ::close (wakeWrite);
     seq = nullptr;
     ownClient = announcePort = senderPort = wakeRead = wakeWrite = -1;
+    stopping = false;
     table.clear();
     senderSubscriptions.clear();
 }
@@ -160,10 +168,10 @@ void AlsaMidiServer::wake()
     }
 }
 
-void AlsaMidiServer::rescan()
+bool AlsaMidiServer::rescan()
 {
     if (seq == nullptr)
-        return;
+        return false;
 
     std::vector<AlsaClientInfo> found;
     snd_seq_client_info_t* clientInfo = nullptr;
@@ -193,7 +201,27 @@ void AlsaMidiServer::rescan()
         found.push_back (std::move (info));
     }
 
-    table.update (found);
+    return table.update (found);
+}
+
+// The kernel ends every subscription to a port that goes. When announcements were lost, a
+// unit whose port went and came back (or whose client did, with the same number) is
+// recognised by our subscription to it being gone: it is a new appearance.
+void AlsaMidiServer::forgetUnitsNoLongerSubscribed()
+{
+    snd_seq_port_subscribe_t* subscription = nullptr;
+    snd_seq_port_subscribe_alloca (&subscription);
+    const snd_seq_addr_t ours { static_cast<unsigned char> (ownClient), static_cast<unsigned char> (senderPort) };
+    snd_seq_port_subscribe_set_sender (subscription, &ours);
+
+    for (const auto& [source, held] : senderSubscriptions)
+    {
+        const snd_seq_addr_t unit { static_cast<unsigned char> (held.unit.client), static_cast<unsigned char> (held.unit.port) };
+        snd_seq_port_subscribe_set_dest (subscription, &unit);
+
+        if (snd_seq_get_port_subscription (seq, subscription) < 0)
+            table.forgetAppearance (source);
+    }
 }
 
 //==============================================================================
@@ -207,10 +235,26 @@ OSStatus AlsaMidiServer::createClient (const std::string& name, MIDINotifyProc n
     const std::lock_guard<std::mutex> life (lifecycle);
     Lock lock (mutex);
 
-    if (clients.empty() && seq == nullptr && open (name))
+    if (clients.empty())
     {
-        rescan();
-        thread = std::thread ([this] { run(); });
+        if (isBackendThread())
+        {
+            // Made again from one of the backend's own callbacks, after the last one was
+            // disposed of there: the backend goes on.
+            stopping = false;
+        }
+        else if (thread.joinable())
+        {
+            // A backend that was ended from within ends first.
+            join (lock);
+        }
+
+        if (seq == nullptr && open (name))
+        {
+            rescan();
+            thread = std::thread ([this] { run(); });
+            threadId = thread.get_id();
+        }
     }
 
     // Without a sequencer the client still exists; it simply never sees a device.
@@ -503,54 +547,97 @@ OSStatus AlsaMidiServer::send (MIDISysexSendRequest* request)
     if (device == nullptr)
         return unknownEndpointError; // unplugged, or never a destination
 
-    // The backend's thread sends it at once and then completes it.
-    sends.push_back ({ request, device->entityPort });
+    // Straight out when nothing waits for its destination and there is room; otherwise it
+    // waits its turn, and the backend's thread sends it as soon as there is. Either way that
+    // thread completes it.
+    const auto destination = device->entityPort;
+
+    if (sends.waitingFor (destination) > 0 || output (destination, *request) == AlsaSendQueues::Outcome::refused)
+    {
+        if (auto* oldest = sends.push (destination, request))
+        {
+            ++lost;
+            toComplete.push_back (oldest);
+        }
+    }
+    else
+    {
+        toComplete.push_back (request);
+    }
+
     wake();
     return noErr;
 }
 
-void AlsaMidiServer::sendQueued (Lock& lock)
+uint64_t AlsaMidiServer::messagesLost()
 {
-    while (! sends.empty())
-    {
-        const auto next = sends.front();
-        sends.pop_front();
-
-        // Only this thread writes to the sequencer, so the library's output buffer needs no lock.
-        lock.unlock();
-        output (next);
-        next.request->complete = true;
-        next.request->completionProc (next.request);
-        lock.lock();
-    }
+    const std::lock_guard<std::mutex> hold (mutex);
+    return lost;
 }
 
-void AlsaMidiServer::output (const QueuedSend& send)
+void AlsaMidiServer::sendWaiting (Lock& lock)
+{
+    auto finished = std::move (toComplete);
+    toComplete.clear();
+    sends.offer ([this] (AlsaAddress destination, const MIDISysexSendRequest* request) { return output (destination, *request); },
+                 finished);
+    complete (lock, finished);
+}
+
+void AlsaMidiServer::giveUpWaiting (Lock& lock)
+{
+    auto finished = std::move (toComplete);
+    toComplete.clear();
+    const auto before = finished.size();
+    sends.takeAll (finished);
+    lost += finished.size() - before;
+    complete (lock, finished);
+}
+
+void AlsaMidiServer::complete (Lock& lock, std::vector<MIDISysexSendRequest*>& requests)
+{
+    if (requests.empty())
+        return;
+
+    lock.unlock();
+
+    for (auto* request : requests)
+    {
+        request->complete = true;
+        request->completionProc (request);
+    }
+
+    lock.lock();
+}
+
+AlsaSendQueues::Outcome AlsaMidiServer::output (AlsaAddress destination, const MIDISysexSendRequest& request)
 {
     snd_seq_event_t event;
     snd_seq_ev_clear (&event);
     snd_seq_ev_set_source (&event, senderPort);
-    snd_seq_ev_set_dest (&event, send.destination.client, send.destination.port);
+    snd_seq_ev_set_dest (&event, destination.client, destination.port);
     snd_seq_ev_set_direct (&event);
 
     // What snd_seq_ev_set_sysex does, without its sign conversions.
     event.type = SND_SEQ_EVENT_SYSEX;
     event.flags = static_cast<unsigned char> ((event.flags & ~SND_SEQ_EVENT_LENGTH_MASK) | SND_SEQ_EVENT_LENGTH_VARIABLE);
-    event.data.ext.len = send.request->bytesToSend;
-    event.data.ext.ptr = const_cast<Byte*> (send.request->data);
+    event.data.ext.len = request.bytesToSend;
+    event.data.ext.ptr = const_cast<Byte*> (request.data);
 
-    // A unit that reads slowly has no room for a burst (a recall is some thirty messages): the
-    // message waits for room, a little. A unit that is gone refuses it; it is lost then, as on
-    // a pulled cable.
-    for (int waitedMs = 0;; ++waitedMs)
+    // The sequencer is open without blocking: a destination without room refuses at once.
+    // A unit that is gone refuses for good; the message is lost then, as on a pulled cable.
+    const auto result = snd_seq_event_output_direct (seq, &event);
+
+    if (result == -EAGAIN || result == -ENOMEM)
+        return AlsaSendQueues::Outcome::refused;
+
+    if (result < 0)
     {
-        const auto result = snd_seq_event_output_direct (seq, &event);
-
-        if ((result != -EAGAIN && result != -ENOMEM) || waitedMs >= outputPatienceMs)
-            return;
-
-        ::usleep (1000);
+        ++lost;
+        return AlsaSendQueues::Outcome::failed;
     }
+
+    return AlsaSendQueues::Outcome::left;
 }
 
 //==============================================================================
@@ -565,27 +652,48 @@ void AlsaMidiServer::run()
     snd_seq_poll_descriptors (seq, fds.data() + 1, (unsigned int) fds.size() - 1, POLLIN);
     fds[0] = { wakeRead, POLLIN, 0 };
 
+    using Clock = std::chrono::steady_clock;
+    auto closing = false;
+    Clock::time_point giveUpAt;
+
     for (;;)
     {
-        sendQueued (lock);
+        // Every call to the sequencer is made holding the lock: the library is not made for
+        // two threads at once.
+        sendWaiting (lock);
 
         if (stopping)
-            break;
+        {
+            if (! closing)
+                giveUpAt = Clock::now() + closingPatience;
 
-        const auto setupChanged = readEvents (lock);
+            closing = true;
 
-        if (setupChanged)
-            notifyClients (lock);
+            if (sends.empty() || Clock::now() >= giveUpAt)
+            {
+                giveUpWaiting (lock);
 
-        if (stopping)
-            continue; // completes what was queued meanwhile, then ends
+                if (stopping)
+                    break;
+            }
+        }
+        else
+        {
+            closing = false;
 
-        if (! sends.empty() || snd_seq_event_input_pending (seq, 0) > 0)
-            continue;
+            if (readEvents (lock))
+                notifyClients (lock);
 
-        // Sleeps until the sequencer has something or a send or the end wakes it; nothing else.
+            if (! stopping && snd_seq_event_input_pending (seq, 0) > 0)
+                continue;
+        }
+
+        // Sleeps until the sequencer has something or a send or the end wakes it; while
+        // messages wait for room, it tries them again shortly. Closing, it reads no more.
+        const auto watched = stopping ? 1 : fds.size();
+        const auto timeout = sends.empty() ? -1 : retryIntervalMs;
         lock.unlock();
-        ::poll (fds.data(), fds.size(), -1);
+        ::poll (fds.data(), watched, timeout);
 
         char drained[64];
         while (::read (wakeRead, drained, sizeof (drained)) > 0) {}
@@ -593,13 +701,14 @@ void AlsaMidiServer::run()
         lock.lock();
     }
 
-    sendQueued (lock);
+    releaseSequencer();
 }
 
 bool AlsaMidiServer::readEvents (Lock& lock)
 {
     auto setupChanged = false;
     auto announced = false;
+    auto overflowed = false;
 
     // Bounded, so that sends and the end are seen between bursts from a flooding client.
     for (int i = 0; i < 256 && ! stopping; ++i)
@@ -609,10 +718,12 @@ bool AlsaMidiServer::readEvents (Lock& lock)
 
         if (result == -ENOSPC)
         {
-            // Our input overflowed and events were lost: no message in progress can be trusted.
+            // Our input overflowed and events were lost, announcements too: no message in
+            // progress can be trusted, and the list is read anew.
             for (auto& entry : ports)
                 for (auto& connection : entry.second.connections)
                     connection.second.joiner.interrupt();
+            overflowed = true;
             continue;
         }
 
@@ -630,10 +741,13 @@ bool AlsaMidiServer::readEvents (Lock& lock)
         }
     }
 
+    if (overflowed)
+        forgetUnitsNoLongerSubscribed();
+
     // Names are read anew on every announcement: a client that has just started may not
     // have set its name yet.
-    if (announced)
-        rescan();
+    if (announced || overflowed)
+        setupChanged = rescan() || setupChanged;
 
     return setupChanged;
 }
@@ -643,8 +757,13 @@ bool AlsaMidiServer::handleAnnounce (const snd_seq_event_t& event)
     if (event.source.client != SND_SEQ_CLIENT_SYSTEM || ! isSetupEvent (event.type))
         return false;
 
+    // A client or a port that goes is forgotten at once: one with the same number found
+    // later is a new appearance, which the subscriptions to the old one do not reach.
     if (event.type == SND_SEQ_EVENT_CLIENT_EXIT)
         table.clientExited (event.data.addr.client);
+
+    if (event.type == SND_SEQ_EVENT_PORT_EXIT)
+        table.portExited ({ event.data.addr.client, event.data.addr.port });
 
     return true;
 }

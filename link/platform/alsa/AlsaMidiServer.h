@@ -2,12 +2,14 @@
 
 #include "link/platform/HvMidiPlatform.h"
 #include "link/platform/alsa/AlsaDeviceTable.h"
+#include "link/platform/alsa/AlsaSendQueues.h"
 #include "link/platform/alsa/AlsaSysexJoiner.h"
 
 #if ! JUCE_MAC
 
+#include <atomic>
 #include <condition_variable>
-#include <deque>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
@@ -28,10 +30,17 @@ namespace hv_alsa
     AlsaDeviceTable for what is listed and how references are kept. When the sequencer cannot
     be opened, clients are still made but nothing is ever listed, and nothing is logged.
 
+    A message leaves at once, from the sending thread, when its destination has room and
+    nothing else waits for it; otherwise it waits in a queue of that destination's own, which
+    the backend's thread tries again shortly. A destination without room holds up neither the
+    others nor the reading; its oldest messages are given up when its queue is full, and
+    whatever still waits when the last client goes is given up after a short while.
+
     Promises: no read call is running or starts once MIDIPortDispose or
     MIDIPortDisconnectSource have returned, and no notification once MIDIClientDispose has;
-    a send that was accepted completes exactly once, later, on the backend's thread, and one
-    that was refused never. */
+    a send that was accepted completes exactly once, later, on the backend's thread (whether
+    it left or was given up), and one that was refused never. Any of the calls may be made
+    from the backend's callbacks, disposing of the last client included. */
 class AlsaMidiServer
 {
 public:
@@ -61,6 +70,13 @@ public:
     MIDIEndpointRef destinationAt (MIDIEntityRef entity, ItemCount index);
 
     OSStatus send (MIDISysexSendRequest* request);
+
+    /** Accepted messages that never left: given up for a destination that kept refusing,
+        still waiting when the sequencer closed, or refused by a destination that is gone. */
+    uint64_t messagesLost();
+
+    /** How many messages may wait for one destination. */
+    static constexpr size_t waitingPerDestination = 64;
 
     /** True on the backend's own thread. */
     bool isBackendThread() const;
@@ -93,12 +109,6 @@ private:
         std::map<AlsaAddress, Connection> connections; // by the unit's port
     };
 
-    struct QueuedSend
-    {
-        MIDISysexSendRequest* request;
-        AlsaAddress destination;
-    };
-
     /** What the backend's thread is calling out to right now. */
     struct InFlight
     {
@@ -108,7 +118,11 @@ private:
 
     bool open (const std::string& clientName);
     void close (Lock& lock);
-    void rescan();
+    void join (Lock& lock);
+    void releaseSequencer();
+    /** True when what is listed changed. */
+    bool rescan();
+    void forgetUnitsNoLongerSubscribed();
     void wake();
 
     void releaseConnection (Port& port, std::map<AlsaAddress, Connection>::iterator connection);
@@ -119,8 +133,10 @@ private:
     void waitForCallbackToEnd (Lock& lock, Predicate isInFlight);
 
     void run();
-    void sendQueued (Lock& lock);
-    void output (const QueuedSend& send);
+    void sendWaiting (Lock& lock);
+    void giveUpWaiting (Lock& lock);
+    void complete (Lock& lock, std::vector<MIDISysexSendRequest*>& requests);
+    AlsaSendQueues::Outcome output (AlsaAddress destination, const MIDISysexSendRequest& request);
     /** Reads what the sequencer holds; true when the set-up changed. */
     bool readEvents (Lock& lock);
     bool handleAnnounce (const snd_seq_event& event);
@@ -150,10 +166,13 @@ private:
     };
 
     std::map<MIDIEndpointRef, SenderSubscription> senderSubscriptions; // by the unit's source
-    std::deque<QueuedSend> sends;
+    AlsaSendQueues sends { waitingPerDestination };
+    std::vector<MIDISysexSendRequest*> toComplete; // left or given up; the backend's thread completes them
+    uint64_t lost = 0;
     InFlight inFlight;
 
     std::thread thread;
+    std::atomic<std::thread::id> threadId {}; // read without the lock, while the thread is joined
 };
 
 } // namespace hv_alsa
