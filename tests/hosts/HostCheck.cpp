@@ -682,6 +682,22 @@ Problems checkHostCallOrders (FormatUnderTest& f)
     return problems;
 }
 
+/** An instance of the format, or nothing; whether it loaded is recorded under the check's name. */
+std::unique_ptr<juce::AudioPluginInstance> loadInstance (FormatUnderTest& f, Report& report, const juce::String& check)
+{
+    Problems loading;
+    juce::String error;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+
+    if (f.description == nullptr)
+        loading.add (f.whyNoDescription);
+    else if ((instance = f.format->createInstanceFromDescription (*f.description, sampleRate, maxBlockSize, error)) == nullptr)
+        loading.add ("cannot create the plug-in: " + error);
+
+    report.record (f.name, check, loading);
+    return instance;
+}
+
 /** Both formats' binaries in one process, as a host that loads both does (the first given is
     loaded first): with an instance of each alive, each format's state check runs again, and a
     state given to either must bring back what it holds. */
@@ -691,16 +707,7 @@ void runFormatsTogether (std::vector<FormatUnderTest>& formats, Report& report)
 
     for (auto& f : formats)
     {
-        Problems loading;
-        juce::String error;
-        std::unique_ptr<juce::AudioPluginInstance> instance;
-
-        if (f.description == nullptr)
-            loading.add (f.whyNoDescription);
-        else if ((instance = f.format->createInstanceFromDescription (*f.description, sampleRate, maxBlockSize, error)) == nullptr)
-            loading.add ("cannot create the plug-in: " + error);
-
-        report.record (f.name, "loads beside the other format", loading);
+        auto instance = loadInstance (f, report, "loads beside the other format");
 
         if (instance == nullptr)
             return;
@@ -728,16 +735,7 @@ struct Expectations
 
 void runFormat (FormatUnderTest& f, Expectations expect, Report& report)
 {
-    Problems loading;
-    juce::String error;
-    std::unique_ptr<juce::AudioPluginInstance> instance;
-
-    if (f.description == nullptr)
-        loading.add (f.whyNoDescription);
-    else if ((instance = f.format->createInstanceFromDescription (*f.description, sampleRate, maxBlockSize, error)) == nullptr)
-        loading.add ("cannot create the plug-in: " + error);
-
-    report.record (f.name, "loads", loading);
+    auto instance = loadInstance (f, report, "loads");
 
     if (instance == nullptr)
         return;

@@ -27,43 +27,10 @@ brightness_tolerance_percent=15
 # Darker than this, the left half does not show a strip yet.
 painted_brightness=20
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "FAIL: no X display (run it through tests/support/with-xvfb.sh)"
-    exit 1
-fi
-
-if ! command -v xdotool > /dev/null; then
-    echo "FAIL: xdotool is missing (bash scripts/setup.sh installs it)"
-    exit 1
-fi
-
-work=$(mktemp -d)
-pid=""
-window=""
-log=""
-
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2> /dev/null; then
-        kill -KILL "$pid" 2> /dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    if [ -n "$log" ]; then
-        echo "---- output of the Standalone ----"
-        cat "$log"
-    fi
-    exit 1
-}
+prepare_runs
 
 start() {
-    log="$work/run$1.log"
-    HOME="$work/home" "$app" > "$log" 2>&1 &
-    pid=$!
-    window=""
+    launch "$1"
 
     for _ in $(seq 1 $((start_timeout_s * 20))); do
         kill -0 "$pid" 2> /dev/null || fail "start $1: the Standalone ended by itself before its window was shown"

@@ -21,43 +21,10 @@ source "$(dirname "$0")/standalone-window.sh"
 start_timeout_s=${EQ713K_SMOKE_START_TIMEOUT:-90}
 quit_timeout_s=${EQ713K_SMOKE_QUIT_TIMEOUT:-60}
 
-if [ -z "${DISPLAY:-}" ]; then
-    echo "FAIL: no X display (run it through tests/support/with-xvfb.sh)"
-    exit 1
-fi
-
-if ! command -v xdotool > /dev/null; then
-    echo "FAIL: xdotool is missing (bash scripts/setup.sh installs it)"
-    exit 1
-fi
-
-work=$(mktemp -d)
-pid=""
-window=""
-log=""
-
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2> /dev/null; then
-        kill -KILL "$pid" 2> /dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    if [ -n "$log" ]; then
-        echo "---- output of the Standalone ----"
-        cat "$log"
-    fi
-    exit 1
-}
+prepare_runs
 
 start() {
-    log="$work/run$1.log"
-    HOME="$work/home" "$app" > "$log" 2>&1 &
-    pid=$!
-    window=""
+    launch "$1"
 
     for _ in $(seq 1 $((start_timeout_s * 10))); do
         if ! kill -0 "$pid" 2> /dev/null; then

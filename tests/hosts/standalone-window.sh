@@ -1,5 +1,6 @@
-# Sourced by the scripts that start the Standalone build: how its window is found and measured on
-# the X display. geometry and window_mode read the window whose id is in $window.
+# Sourced by the scripts that start the Standalone build ($app): how it is started and its window
+# found and measured on the X display. geometry and window_mode read the window whose id is in
+# $window; the running Standalone's process id is in $pid and its output in $log.
 
 title="Halvorstine EQ713K"
 editor_height=595
@@ -60,4 +61,48 @@ click_window_button() {
 
     echo "$1: the window button changed the window to $(geometry width) x $(geometry height)"
     [ "$(window_mode)" != "$before" ] || fail "$1: the window button did not change the $before editor"
+}
+
+# Checks for the X display and xdotool, and makes the scratch folder ($work, the Standalone's home
+# inside it), removed at the end with the Standalone killed if it still runs.
+prepare_runs() {
+    if [ -z "${DISPLAY:-}" ]; then
+        echo "FAIL: no X display (run it through tests/support/with-xvfb.sh)"
+        exit 1
+    fi
+
+    if ! command -v xdotool > /dev/null; then
+        echo "FAIL: xdotool is missing (bash scripts/setup.sh installs it)"
+        exit 1
+    fi
+
+    work=$(mktemp -d)
+    pid=""
+    window=""
+    log=""
+    trap cleanup EXIT
+}
+
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2> /dev/null; then
+        kill -KILL "$pid" 2> /dev/null || true
+    fi
+    rm -rf "$work"
+}
+
+fail() {
+    echo "FAIL: $*"
+    if [ -n "$log" ]; then
+        echo "---- output of the Standalone ----"
+        cat "$log"
+    fi
+    exit 1
+}
+
+# Starts the Standalone in the background, its output kept per start.
+launch() {
+    log="$work/run$1.log"
+    HOME="$work/home" "$app" > "$log" 2>&1 &
+    pid=$!
+    window=""
 }
